@@ -27,4 +27,26 @@ function(velmora_add_layer library folder)
   endif()
   # For the translations, which read every library's sources.
   set_property(GLOBAL APPEND PROPERTY VELMORA_LAYERS ${library})
+  # The folder's CMakeLists.txt adds the sources after this: read them once it is done (a
+  # deferred call's arguments are read when it runs, hence the library's name written in).
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL velmora_rerun_moc_on_new_sources ${library})")
+endfunction()
+
+# moc runs again when a file it read changes, but the build does not record the library's list
+# of sources: a Q_OBJECT header added to a library that an existing build tree had already
+# moc'ed would stay without its moc, and the link would fail on its staticMetaObject. So when
+# the list changes, configuring removes the stamp of the library's moc run, which runs it again.
+function(velmora_rerun_moc_on_new_sources library)
+  get_target_property(sources ${library} SOURCES)
+  string(SHA1 listed "${sources}")
+  set(record ${PROJECT_BINARY_DIR}/CMakeFiles/${library}.sources)
+  set(before "")
+  if(EXISTS ${record})
+    file(READ ${record} before)
+  endif()
+  if(NOT before STREQUAL listed)
+    file(REMOVE ${PROJECT_BINARY_DIR}/${library}_autogen/timestamp)
+    file(WRITE ${record} ${listed})
+  endif()
 endfunction()
