@@ -8,6 +8,7 @@
 #include "app/DriverLinkLabel.h"
 #include "app/MainMenuBar.h"
 #include "app/PaneBackdrop.h"
+#include "app/ShapedTextLabel.h"
 #include "app/VersionText.h"
 #include "core/Captions.h"
 #include "core/NumberMask.h"
@@ -169,12 +170,12 @@ void WindowMain::createTopRow() {
 
 void WindowMain::createValuesPage(QWidget* page) {
     const auto nameLabel = [this](QWidget* parent, const char* name, const QString& text, const QRect& rect) {
-        QLabel* label = place(new QLabel(text, parent), name, rect);
+        QLabel* label = place(new ShapedTextLabel(text, parent), name, rect);
         label->setFont(LayoutFonts::system(16));
         return label;
     };
     const auto valueLabel = [this](QWidget* parent, const char* name, const QRect& rect) {
-        QLabel* label = place(new QLabel(parent), name, rect);
+        QLabel* label = place(new ShapedTextLabel(parent), name, rect);
         label->setFont(LayoutFonts::consolas(24, true));
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setTextColour(label, kMainColour);
