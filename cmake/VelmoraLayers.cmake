@@ -11,6 +11,13 @@
 #
 # A library compiles against the precompiled Qt headers of its group
 # (cmake/VelmoraPrecompiledHeaders.cmake): Qt Core, or with WIDGETS Qt Core and the widgets.
+#
+# It also compiles its sources a few at a time as one file (CMake's unity build): they share the
+# reading of their headers, which about halved the cold compile of the libraries (227 s to 122 s
+# on 2 cores, sanitizer build). VELMORA_UNITY=OFF compiles each file on its own, which rebuilds
+# less after an edit of one file.
+option(VELMORA_UNITY "Compile each library's sources in batches (unity build)" ON)
+
 function(velmora_add_layer library folder)
   cmake_parse_arguments(ARG "WIDGETS" "" "LINKS" ${ARGN})
   add_library(${library} STATIC)
@@ -20,6 +27,9 @@ function(velmora_add_layer library folder)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   target_include_directories(${library} PUBLIC ${root})
   target_link_libraries(${library} PUBLIC ${ARG_LINKS})
+  if(VELMORA_UNITY)
+    set_target_properties(${library} PROPERTIES UNITY_BUILD ON)
+  endif()
   if(ARG_WIDGETS)
     velmora_use_precompiled_headers(${library} ui)
   else()
