@@ -14,7 +14,8 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 TEST_JOBS  ?= $(shell echo $$(( $(JOBS) * 2 )))
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: all deps build run test test-main test-asan test-fuzz test-package package fuzz bench soak field-day clean
+.PHONY: all deps build run test test-main test-asan test-fuzz test-package package fuzz bench soak field-day clean \
+  main-tree main-tests asan-tree asan-tests fuzz-run package-check
 
 all: build
 
@@ -24,16 +25,54 @@ deps:
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-build: deps $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+build: deps
+	$(MAKE) --no-print-directory main-tree
 
 run: build
 	./$(BUILD)/app/velmora --demo
 
-test: test-main test-asan test-fuzz test-package
+# `make test` keeps both cores busy without letting a build slow a test down: the normal tests,
+# which mostly wait on real seconds, run while the sanitizer tree builds at the lowest priority;
+# then the sanitizer tests run while the fuzzer and the package are built and checked, again at
+# the lowest priority. Each step's output is printed whole when the step ends.
+LOWEST := nice -n 19
+test: deps
+	$(MAKE) --no-print-directory main-tree
+	$(MAKE) --no-print-directory -j 2 --output-sync=recurse main-tests asan-tree NICE="$(LOWEST)"
+	$(MAKE) --no-print-directory -j 3 --output-sync=recurse asan-tests fuzz-run package-check NICE="$(LOWEST)"
+
+# The steps alone: their public targets below first install what is missing (`deps`). NICE is
+# what the background steps of `make test` run under.
+NICE ?=
+main-tree: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+main-tests:
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
+
+asan-tree:
+	$(NICE) cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
+	$(NICE) cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+asan-tests:
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+fuzz-run:
+	$(NICE) cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVELMORA_CORE_ONLY=ON -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON
+	$(NICE) cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_receive
+	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  $(NICE) ./$(FUZZ_BUILD)/fuzz/fuzz_receive $(FUZZ_BUILD)/corpus fuzz/corpus $(wildcard fuzz/regressions) \
+	  -max_total_time=$(FUZZ_SECONDS) -max_len=1024 -len_control=0 -timeout=10 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/findings/
+
+package-check:
+	$(NICE) cmake --build $(BUILD) -j $(JOBS) --target package
+	$(NICE) ./scripts/check-package.sh "$$(ls -t $(BUILD)/velmora_*.deb | head -n 1)"
 
 test-main: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
+	$(MAKE) --no-print-directory main-tests
 
 # The Debian package (CPack): build/velmora_<version>_<arch>.deb.
 package: build
@@ -41,15 +80,14 @@ package: build
 
 # The package as a user meets it: its files, --help and --version with no display,
 # desktop-file-validate, appstreamcli validate and lintian (scripts/check-package.sh).
-test-package: package
-	./scripts/check-package.sh "$$(ls -t $(BUILD)/velmora_*.deb | head -n 1)"
+test-package: build
+	$(MAKE) --no-print-directory package-check
 
 # Every test, the window tests included (offscreen), under AddressSanitizer and
 # UndefinedBehaviorSanitizer: a use-after-free in a view's item editor shows only here.
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory asan-tree
+	$(MAKE) --no-print-directory asan-tests
 
 # The receive path under libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer,
 # bounds-checked arrays) for FUZZ_SECONDS, from the seed corpus and every earlier finding.
@@ -58,14 +96,7 @@ test-asan: deps
 test-fuzz: fuzz
 
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DVELMORA_CORE_ONLY=ON -DVELMORA_SANITIZE=ON -DVELMORA_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_receive
-	mkdir -p $(FUZZ_BUILD)/corpus $(FUZZ_BUILD)/findings
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ./$(FUZZ_BUILD)/fuzz/fuzz_receive $(FUZZ_BUILD)/corpus fuzz/corpus $(wildcard fuzz/regressions) \
-	  -max_total_time=$(FUZZ_SECONDS) -max_len=1024 -len_control=0 -timeout=10 -print_final_stats=1 \
-	  -artifact_prefix=$(FUZZ_BUILD)/findings/
+	$(MAKE) --no-print-directory fuzz-run
 
 # Figures, not tests: kept out of `make test`. The receive path on its own, then the
 # application against velmora-sim for BENCH_SECONDS per measurement; docs/performance.md
