@@ -23,6 +23,9 @@ public:
     virtual void setPeriod(int ms) = 0;
     // Restarts the countdown from now (only meaningful while running).
     virtual void restart() = 0;
+    // How late after its due moment a tick may come, at most, in microseconds: what must happen
+    // at a precise moment arms the timer that much earlier and waits out the rest on the clock.
+    virtual int latenessUs() const { return 0; }
 
     bool isRunning() const { return mode() != Off; }
 
@@ -48,6 +51,8 @@ public:
     int period() const override;
     void setPeriod(int ms) override;
     void restart() override;
+    // The event loop waits in whole milliseconds, rounded up: a tick comes up to one late.
+    int latenessUs() const override { return 1000; }
 
 private:
     void fired();

@@ -59,9 +59,11 @@ void EmissionPacer::startForRestOfGap() {
         gapEndUs_ = -1; // read too late to speak in: the next converter frame opens the next gap
         return;
     }
-    // Whole milliseconds, rounded up: the command never leaves before the gap's end.
-    const qint64 leftMs = (leftUs + 999) / 1000;
-    timer_.setPeriod(int(std::min<qint64>(leftMs, std::numeric_limits<int>::max())));
+    // A timer counts whole milliseconds, and its tick may come late: armed for the gap's end,
+    // rounded up, the command left one to two milliseconds late. The tick is armed early by
+    // the timer's lateness and the part of a millisecond, and waits out the rest on the clock.
+    const qint64 earlyMs = std::max<qint64>((leftUs - timer_.latenessUs()) / 1000, 0);
+    timer_.setPeriod(int(std::min<qint64>(earlyMs, std::numeric_limits<int>::max())));
     timer_.setMode(Timer::Repeating);
     timer_.restart();
 }
@@ -73,6 +75,9 @@ void EmissionPacer::commandWithdrawn() {
 
 void EmissionPacer::TimerEmissionRS485_Action() {
     if (state_.emissionRequest) {
+        // Never before the gap's end (the tick is armed early); a tick that came late waits no more.
+        if (gapEndUs_ >= 0)
+            clock_.waitUntilUs(gapEndUs_);
         // The frame last built is the one sent, even when it was built after the last
         // received frame.
         prepareEmission(state_);

@@ -48,7 +48,7 @@ private:
 // Emission: the tool speaks only in the quiet gap after a converter frame. Each valid
 // converter frame opens a gap that ends Textfield_timer_emission's delay after the frame's last
 // byte arrived; the pending command, if any, is written once at that moment by
-// TimerEmissionRS485's single tick. The timer runs only while a command waits: a gap with
+// TimerEmissionRS485's single tick, armed just before it. The timer runs only while a command waits: a gap with
 // nothing to send costs no wake-up, and a command built during a gap arms it for the rest of
 // that gap, so it leaves at the same moment as one built before the frame.
 class EmissionPacer {

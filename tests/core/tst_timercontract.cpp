@@ -3,6 +3,7 @@
 // answers. The real timer runs in real time, so each case keeps a wide margin either side of
 // the moment it tells apart.
 #include "ManualTimeline.h"
+#include "core/ProgramClock.h"
 #include "core/Timer.h"
 
 #include <QElapsedTimer>
@@ -19,6 +20,9 @@ public:
     virtual Timer* create(int periodMs) = 0;
     virtual void pass(int ms) = 0;
     virtual qint64 now() const = 0;
+    virtual const ProgramClock& clock() const = 0;
+    // How long the machine may pause between two readings of the clock.
+    virtual qint64 pauseMarginUs() const = 0;
 
     // Lets time pass in small steps until the first firing, at most limitMs.
     void passUntilFired(int limitMs) {
@@ -34,14 +38,17 @@ public:
 
 class RealTimerBench : public TimerBench {
 public:
-    RealTimerBench() { clock.start(); }
+    RealTimerBench() { clock_.start(); }
     Timer* create(int periodMs) override { return factory.create(QStringLiteral("timer"), periodMs, &owner); }
     void pass(int ms) override { QTest::qWait(ms); }
-    qint64 now() const override { return clock.elapsed(); }
+    qint64 now() const override { return clock_.elapsed(); }
+    const ProgramClock& clock() const override { return programClock_; }
+    qint64 pauseMarginUs() const override { return 100000; }
 
 private:
     QtTimerFactory factory;
-    QElapsedTimer clock;
+    QElapsedTimer clock_;
+    SystemProgramClock programClock_;
     QObject owner;
 };
 
@@ -50,6 +57,8 @@ public:
     Timer* create(int periodMs) override { return timeline.create(QStringLiteral("timer"), periodMs, &owner); }
     void pass(int ms) override { timeline.advance(ms); }
     qint64 now() const override { return timeline.elapsedMs(); }
+    const ProgramClock& clock() const override { return timeline; }
+    qint64 pauseMarginUs() const override { return 0; }
 
 private:
     ManualTimeline timeline;
@@ -152,6 +161,19 @@ private slots:
         bench->pass(2 * kPeriodMs);
         QVERIFY(bench->firings.isEmpty());
         QVERIFY(!timer->isRunning());
+    }
+
+    // The clock's short wait, which puts a command at the quiet gap's very end after a timer
+    // woke a little early: it never returns before the moment, and for a moment already past it
+    // lets no time pass.
+    void waitUntilNeverReturnsEarly() {
+        const ProgramClock& clock = bench->clock();
+        const qint64 target = clock.elapsedUs() + 1500;
+        clock.waitUntilUs(target);
+        QVERIFY(clock.elapsedUs() >= target);
+        const qint64 after = clock.elapsedUs();
+        clock.waitUntilUs(after - 1000);
+        QVERIFY(clock.elapsedUs() - after <= bench->pauseMarginUs());
     }
 
 private:

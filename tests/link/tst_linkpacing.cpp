@@ -267,6 +267,19 @@ private slots:
         QCOMPARE(link.port.writes.size(), 1); // once, no repetition
     }
 
+    // A timer whose tick may come late is armed that much earlier; the rest of the gap is
+    // waited out on the clock, so the command leaves at the gap's end all the same.
+    void lateTimerIsArmedEarlyAndWaitsOutTheGap() {
+        Link link;
+        static_cast<ManualTimer*>(link.emission)->setLatenessUs(1000);
+        link.pump();
+        link.port.feed(kConverter);
+        QCOMPARE(link.emission->period(), 149);
+        link.advanceTo(1000);
+        QCOMPARE(link.writeTimes, QVector<qint64>{150});
+        QCOMPARE(link.emissionTicks, 1);
+    }
+
     void secondConverterFrameRestartsTheCountdown() {
         Link link;
         HpuCommands::consignePOMPE_HPU(link.state);

@@ -21,8 +21,11 @@ public:
     int period() const override { return period_; }
     void setPeriod(int ms) override;
     void restart() override;
+    int latenessUs() const override { return latenessUs_; }
 
     qint64 dueAt() const { return dueAt_; }
+    // Plays a timer whose tick may come late (it still fires on time here).
+    void setLatenessUs(int us) { latenessUs_ = us; }
 
 private:
     friend class ManualTimeline;
@@ -33,6 +36,7 @@ private:
     int period_;
     qint64 dueAt_ = 0;
     quint64 armedOrder_ = 0; // ties broken by arming order
+    int latenessUs_ = 0;
 };
 
 // Program clock, wall clock and timer factory driven by the test: advance(ms) moves time
@@ -43,6 +47,9 @@ public:
     explicit ManualTimeline(QDateTime wallStart = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0)));
 
     qint64 elapsedMs() const override { return now_; }
+    // Time passes while the program waits: to the next whole millisecond at or after us, with
+    // no timer fired (as jump()); those due meanwhile fire at the next advance.
+    void waitUntilUs(qint64 us) const override { now_ = qMax(now_, (us + 999) / 1000); }
     QDateTime now() const override { return wallStart_.addMSecs(now_); }
     Timer* create(const QString& name, int periodMs, QObject* parent) override;
 
@@ -58,7 +65,7 @@ private:
     void remove(ManualTimer* timer) { timers_.removeAll(timer); }
     quint64 nextOrder() { return ++order_; }
 
-    qint64 now_ = 0;
+    mutable qint64 now_ = 0; // waitUntilUs moves it: waiting is time passing, not a change of clock
     QDateTime wallStart_;
     QVector<ManualTimer*> timers_;
     quint64 order_ = 0;
