@@ -139,9 +139,10 @@ private slots:
         MqttSubscriber later;
         QVERIFY2(later.connectTo(broker.port(), kTopics, &error), qPrintable(error));
         QTRY_COMPARE_WITH_TIMEOUT(discoveryCount(later, true), kConfigs, 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(later.lastRetained(kState), 5000);
-        QVERIFY(later.lastRetained(kStatus));
-        QVERIFY(later.lastRetained(kHealth));
+        // The live state comes every second: by now it may have followed the kept copy.
+        QTRY_VERIFY_WITH_TIMEOUT(later.firstRetained(kState), 5000);
+        QVERIFY(later.firstRetained(kStatus));
+        QVERIFY(later.firstRetained(kHealth));
 
         logger.signal(SIGTERM);
         QVERIFY(logger.process.waitForFinished(10000));

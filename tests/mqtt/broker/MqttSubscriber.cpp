@@ -81,6 +81,14 @@ bool MqttSubscriber::lastRetained(const QString& topic) const {
     return false;
 }
 
+bool MqttSubscriber::firstRetained(const QString& topic) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Received& r : received_)
+        if (r.topic == topic)
+            return r.retained;
+    return false;
+}
+
 void MqttSubscriber::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     received_.clear();

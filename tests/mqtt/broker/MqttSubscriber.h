@@ -35,6 +35,9 @@ public:
     // The payload last received on topic, empty when none.
     QByteArray last(const QString& topic) const;
     bool lastRetained(const QString& topic) const;
+    // Whether the first message on topic came retained: the broker's kept copy, which a
+    // subscription brings before any live one (those that follow come unflagged).
+    bool firstRetained(const QString& topic) const;
     void clear();
 
 private:
