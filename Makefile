@@ -101,7 +101,8 @@ fuzz: deps
 # Figures, not tests: kept out of `make test`. The receive path on its own, then the
 # application against velmora-sim for BENCH_SECONDS per measurement; docs/performance.md
 # holds the figures with the machine they ran on. Each CPU figure comes with picocom's on the
-# same stream, side by side. BENCH_ONLY=load takes only the CPU and memory figures by frame.
+# same stream, side by side. BENCH_ONLY=load takes only the CPU and memory figures by frame,
+# BENCH_ONLY=emission only the emission delays.
 # BENCH_BEFORE=<velmora-measured of an earlier tree> measures that build beside this one.
 BENCH_SECONDS ?= 60
 bench: deps $(BUILD)/CMakeCache.txt
@@ -112,8 +113,8 @@ bench: deps $(BUILD)/CMakeCache.txt
 	  load average $$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null)"
 	[ -n "$(BENCH_ONLY)" ] || ./$(BUILD)/bench/bench_receive
 	BENCH_ONLY=$(BENCH_ONLY) BENCH_BEFORE=$(BENCH_BEFORE) ./$(BUILD)/bench/bench_app ./$(BUILD)/bench/velmora-measured ./$(BUILD)/tools/velmora-sim/velmora-sim $(BENCH_SECONDS)
-	QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/bench_trends ./$(BUILD)/bench/velmora-measured ./$(BUILD)/tools/velmora-sim/velmora-sim $(BENCH_SECONDS)
-	BENCH_ONLY=$(BENCH_ONLY) ./$(BUILD)/bench/bench_logger ./$(BUILD)/tools/velmora-logger/velmora-logger \
+	[ "$(BENCH_ONLY)" = emission ] || QT_QPA_PLATFORM=offscreen ./$(BUILD)/bench/bench_trends ./$(BUILD)/bench/velmora-measured ./$(BUILD)/tools/velmora-sim/velmora-sim $(BENCH_SECONDS)
+	[ "$(BENCH_ONLY)" = emission ] || BENCH_ONLY=$(BENCH_ONLY) ./$(BUILD)/bench/bench_logger ./$(BUILD)/tools/velmora-logger/velmora-logger \
 	  ./$(BUILD)/tools/velmora-sim/velmora-sim $(BENCH_SECONDS)
 
 # A day of bus traffic on a noisy line, in simulated time, through the whole monitor with

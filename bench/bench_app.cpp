@@ -29,7 +29,8 @@
 // ratio of the two is printed with the machine's load average.
 // Usage: bench_app <velmora-measured> <velmora-sim> [seconds per measurement, default 60]
 //                  [reference terminal, default picocom found on the PATH]
-// With BENCH_ONLY=load in the environment only the load figures with bytes by frame are taken.
+// With BENCH_ONLY=load in the environment only the load figures with bytes by frame are taken;
+// with BENCH_ONLY=emission only the emission figures.
 // With BENCH_BEFORE=<another velmora-measured> (a build of an earlier tree), that build is also
 // measured at the installation's own pace, bytes by frame, right after this one: the wake-ups
 // and the CPU before and after a change, taken in one run.
@@ -438,8 +439,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no temporary folder\n");
         return 1;
     }
-    // BENCH_ONLY=load: the load figures with bytes by frame only (the CPU comparison).
+    // BENCH_ONLY=load: the load figures with bytes by frame only (the CPU comparison);
+    // BENCH_ONLY=emission: the emission figures only, both deliveries.
     const bool loadOnly = qEnvironmentVariable("BENCH_ONLY") == QLatin1String("load");
+    if (qEnvironmentVariable("BENCH_ONLY") == QLatin1String("emission")) {
+        for (const Delivery& delivery : {kByFrame, kByteByByte})
+            measureEmission(velmora, simulator, home.path(), seconds, delivery);
+        return 0;
+    }
     if (!loadOnly)
         measureStartup(velmora, home.path());
     const LineLoad busy{{QStringLiteral("--converter-period"), QStringLiteral("30"),
